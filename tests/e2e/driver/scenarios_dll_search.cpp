@@ -45,13 +45,7 @@ void RunProbe(const std::wstring& folder, const std::vector<std::wstring>& dlls,
   std::wstring program = folder + L"\\e2e_dll_probe.exe";
   std::wstring commandLine = L"\"" + program + L"\"" + (restricted ? L" --restricted" : L"");
   for (const auto& dll : dlls) commandLine += L" " + dll;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION probe = {};
-  if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &probe)) {
-    Fail(__FILE__, __LINE__, "cannot start " + Narrow(program));
-  }
+  PROCESS_INFORMATION probe = StartProgram(program, commandLine, folder);
   bool ended = WaitForSingleObject(probe.hProcess, 30000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(probe.hProcess, 99);
   CloseHandle(probe.hThread);

@@ -74,13 +74,7 @@ void TwoSetupsAtOnce(const DriverSettings& settings, const PageTexts& t, bool) {
 
   const std::wstring program = settings.setupDir + L"\\Setup.exe";
   std::wstring commandLine = L"\"" + program + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION second = {};
-  if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      settings.setupDir.c_str(), &startup, &second)) {
-    Fail(__FILE__, __LINE__, "cannot start a second Setup");
-  }
+  PROCESS_INFORMATION second = StartProgram(program, commandLine, settings.setupDir);
   const DWORD start = GetTickCount();
   const DWORD waited = WaitForSingleObject(second.hProcess, 20000);
   DWORD code = 99;

@@ -101,6 +101,22 @@ std::wstring ClassName(HWND window) {
   return name;
 }
 
+PROCESS_INFORMATION StartProgram(const std::wstring& program, std::wstring commandLine,
+                                 const std::wstring& folder) {
+  std::string errors;
+  for (int attempt = 0; attempt < 2; attempt++) {
+    if (attempt > 0) Sleep(2000);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &started))
+      return started;
+    errors += (errors.empty() ? "error " : ", then ") + std::to_string(GetLastError());
+  }
+  Fail(__FILE__, __LINE__, "cannot start " + Narrow(program) + " (" + errors + ")");
+}
+
 SetupSession::SetupSession(const DriverSettings& settings, const std::wstring& arguments,
                            bool expectFrame)
     : settings_(settings) {
@@ -111,12 +127,7 @@ SetupSession::SetupSession(const DriverSettings& settings, const std::wstring& a
   if (!unlike.empty()) Fail(__FILE__, __LINE__, unlike);
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      settings_.setupDir.c_str(), &startup, &process_)) {
-    Fail(__FILE__, __LINE__, "cannot start " + Narrow(program));
-  }
+  process_ = StartProgram(program, commandLine, settings_.setupDir);
   textFit_.reset(new TextFitWatch(process_.dwProcessId));
   if (expectFrame) frame_ = WaitForFrame();
 }

@@ -34,6 +34,14 @@ struct DriverSettings {
   DWORD installationTimeoutMs = InstallationTimeoutMs;
 };
 
+// Starts program with the command line and working folder given. A start
+// that fails is tried once more after a short wait: Wine's server, busy
+// restoring a prefix on a loaded machine, has refused a start that succeeded
+// at once when repeated. A second failure fails the scenario, with both
+// error codes.
+PROCESS_INFORMATION StartProgram(const std::wstring& program, std::wstring commandLine,
+                                 const std::wstring& folder);
+
 class SetupSession {
  public:
   // Starts Setup.exe with arguments (none: the wizard); without a frame
