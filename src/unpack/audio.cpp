@@ -21,7 +21,10 @@ void MoveWeight(ChannelPredictor* p, uint32_t best) {
   int32_t* const weights[5] = {&p->weight1, &p->weight2, &p->weight3, &p->weight4, &p->weight5};
   for (uint32_t k = 0; k < 5; k++) {
     int32_t& w = *weights[k];
-    w += int32_t(best == 2 * k + 2 && w < 16) - int32_t(best == 2 * k + 1 && w >= -16);
+    // Bitwise, not logical, ands: the winner changes from one adaptation to
+    // the next, and branches on it would be mispredicted.
+    w += (int32_t(best == 2 * k + 2) & int32_t(w < 16)) -
+         (int32_t(best == 2 * k + 1) & int32_t(w >= -16));
   }
   SetWeights(p, p->weight1, p->weight2, p->weight3, p->weight4, p->weight5);
 }

@@ -98,22 +98,21 @@ HotInline void PushDistance(Rar20Decoder* d, uint32_t length, uint32_t distance)
 }
 
 // Decodes up to run audio bytes into the window and returns how many,
-// adapting each channel's weights when due (*due is left null). It stops
+// adapting each channel's weights when due. It stops
 // early at a block header symbol (256), which is consumed. One instance per
 // channel count: after the first round, each byte's table and predictor are
 // fixed addresses, not indexed.
 template <uint32_t Channels, bool Direct>
 __attribute__((noinline)) uint32_t DecodeAudioRunOf(Rar20Decoder* d, const Target<Direct> w,
                                                     BitRegister* bits, uint32_t* writePos,
-                                                    uint32_t* channel, int32_t* cross, uint32_t run,
-                                                    ChannelPredictor** due) {
+                                                    uint32_t* channel, int32_t* cross,
+                                                    uint32_t run) {
   BitRegister in;
   CopyBitRegister(&in, *bits);
   typename Target<Direct>::Cursor at = w.Enter(*writePos);
   uint32_t ch = *channel;
   int32_t x = *cross;
   uint32_t done = 0;
-  *due = nullptr;
   // The next symbol's error on channel k into *s; false at a block header
   // symbol.
   auto symbol = [&](uint32_t k, int32_t * s) __attribute__((always_inline)) {
@@ -213,63 +212,70 @@ stop:
 }
 
 // DecodeAudioRunOf for one channel, with the channel's state in registers
-// through the run: each byte's prediction then waits only on the delta of
-// the byte before, not on stores of it. The run ends at the adaptation, so
-// its length is known and only a block header symbol can stop it early.
+// through each window of 32 bytes: each byte's prediction then waits only on
+// the delta of the byte before, not on stores of it. Between windows the run
+// adapts the weights in place and takes them up again.
 template <bool Direct>
 __attribute__((noinline)) uint32_t DecodeMonoRun(Rar20Decoder* d, const Target<Direct> w,
                                                  BitRegister* bits, uint32_t* writePos,
-                                                 int32_t* cross, uint32_t run,
-                                                 ChannelPredictor** due) {
+                                                 int32_t* cross, uint32_t run) {
   const HuffTable* const table = &d->audioTables[0];
   ChannelPredictor* const p = &d->channels[0];
-  // Left by a run on several channels.
-  if (AdaptationDue(p)) AdaptChannel(p);
   BitRegister in;
   CopyBitRegister(&in, *bits);
   typename Target<Direct>::Cursor at = w.Enter(*writePos);
-  const uint32_t first = p->sampleCount % AdaptationBytes;
-  const uint32_t room = AdaptationBytes - first;
-  const uint32_t length = run < room ? run : room;
-  // On one channel x is D1 after the run's first byte (which may follow
-  // another channel's: its x is *cross), so D1's weight takes w5 in: only
-  // one product waits from one byte to the next.
-  const int32_t w5 = p->weight5, lastDeltaWeight = p->deltaWeight[0] + w5;
-  const int32_t secondWeight = p->deltaWeight[1], thirdWeight = p->deltaWeight[2],
-                fourthWeight = p->deltaWeight[3];
-  uint8_t* const row = ChannelRow(p, first);
-  int32_t delta1 = RowEntry<DeltasAt>(row, 3), delta2 = RowEntry<DeltasAt>(row, 2);
-  int32_t firstCross = w5 * (*cross - delta1);
   uint8_t prev = uint8_t(p->prevByte);
+  // The cross delta of the next byte: after the run's first byte (which may
+  // follow another channel's) the delta of the byte before on this channel.
+  int32_t x = *cross;
   uint32_t done = 0;
-  while (done < length) {
-    // A 64-bit top-up leaves 56 bits or more: enough for two symbols of up
-    // to 15 bits and the lookup of a third; a 32-bit one, for one symbol.
-    if (NarrowBitWord) TopUpBits(&in);
-    const uint32_t entry = QuickEntry(table, in);
-    if (!NarrowBitWord && done % 2 == 0) TopUpBits(&in);
-    const int32_t s = EntrySignedValue(FinishEntry(table, &in, entry));
-    if (s == AudioHeaderValue) break;
-    uint8_t* const byteRow = row + 2 * done;
-    const int32_t known = secondWeight * delta2 + thirdWeight * RowEntry<DeltasAt>(byteRow, 1) +
-                          fourthWeight * RowEntry<DeltasAt>(byteRow, 0) + firstCross - s;
-    firstCross = 0;
-    const int32_t delta = DeltaFromSum(known + lastDeltaWeight * delta1);
-    // The cross delta logged is D1, but for the first byte (set below).
-    LogByte(byteRow, s, delta1, delta);
-    delta2 = delta1;
-    delta1 = delta;
-    prev = uint8_t(prev + delta);
-    at = w.Put(at, prev);
-    done++;
-  }
-  if (done > 0) {
-    p->crosses[first] = int16_t(*cross);
-    *cross = delta1;
+  bool header = false;
+  while (done < run && !header) {
+    // Left by a run on several channels, or due at a window's end.
+    if (AdaptationDue(p)) AdaptChannel(p);
+    const uint32_t first = p->sampleCount % AdaptationBytes;
+    const uint32_t room = AdaptationBytes - first;
+    const uint32_t length = run - done < room ? run - done : room;
+    // x is D1 but for the window's first byte, so D1's weight takes w5 in:
+    // only one product waits from one byte to the next.
+    const int32_t w5 = p->weight5, lastDeltaWeight = p->deltaWeight[0] + w5;
+    const int32_t secondWeight = p->deltaWeight[1], thirdWeight = p->deltaWeight[2],
+                  fourthWeight = p->deltaWeight[3];
+    uint8_t* const row = ChannelRow(p, first);
+    int32_t delta1 = RowEntry<DeltasAt>(row, 3), delta2 = RowEntry<DeltasAt>(row, 2);
+    int32_t firstCross = w5 * (x - delta1);
+    uint32_t n = 0;
+    while (n < length) {
+      // A 64-bit top-up leaves 56 bits or more: enough for two symbols of up
+      // to 15 bits and the lookup of a third; a 32-bit one, for one symbol.
+      if (NarrowBitWord) TopUpBits(&in);
+      const uint32_t entry = QuickEntry(table, in);
+      if (!NarrowBitWord && n % 2 == 0) TopUpBits(&in);
+      const int32_t s = EntrySignedValue(FinishEntry(table, &in, entry));
+      if (s == AudioHeaderValue) break;
+      uint8_t* const byteRow = row + 2 * n;
+      const int32_t known = secondWeight * delta2 + thirdWeight * RowEntry<DeltasAt>(byteRow, 1) +
+                            fourthWeight * RowEntry<DeltasAt>(byteRow, 0) + firstCross - s;
+      firstCross = 0;
+      const int32_t delta = DeltaFromSum(known + lastDeltaWeight * delta1);
+      // The cross delta logged is D1, but for the first byte (set below).
+      LogByte(byteRow, s, delta1, delta);
+      delta2 = delta1;
+      delta1 = delta;
+      prev = uint8_t(prev + delta);
+      at = w.Put(at, prev);
+      n++;
+    }
+    if (n > 0) {
+      p->crosses[first] = int16_t(x);
+      x = delta1;
+    }
+    p->sampleCount += n;
+    done += n;
+    header = n < length;
   }
   p->prevByte = prev;
-  p->sampleCount += done;
-  *due = done == room ? p : nullptr;
+  *cross = x;
   CopyBitRegister(bits, in);
   *writePos = w.Leave(at);
   return done;
@@ -277,18 +283,17 @@ __attribute__((noinline)) uint32_t DecodeMonoRun(Rar20Decoder* d, const Target<D
 
 template <bool Direct>
 uint32_t DecodeAudioRun(Rar20Decoder* d, const Target<Direct>& w, BitRegister* bits,
-                        uint32_t* writePos, uint32_t* channel, int32_t* cross, uint32_t run,
-                        ChannelPredictor** due) {
+                        uint32_t* writePos, uint32_t* channel, int32_t* cross, uint32_t run) {
   switch (d->channelCount) {
     case 1:
       *channel = 0;
-      return DecodeMonoRun(d, w, bits, writePos, cross, run, due);
+      return DecodeMonoRun(d, w, bits, writePos, cross, run);
     case 2:
-      return DecodeAudioRunOf<2>(d, w, bits, writePos, channel, cross, run, due);
+      return DecodeAudioRunOf<2>(d, w, bits, writePos, channel, cross, run);
     case 3:
-      return DecodeAudioRunOf<3>(d, w, bits, writePos, channel, cross, run, due);
+      return DecodeAudioRunOf<3>(d, w, bits, writePos, channel, cross, run);
     default:
-      return DecodeAudioRunOf<4>(d, w, bits, writePos, channel, cross, run, due);
+      return DecodeAudioRunOf<4>(d, w, bits, writePos, channel, cross, run);
   }
 }
 
@@ -440,18 +445,9 @@ void DecodeLoopOf(Rar20Decoder* d) {
     if (audio) {
       uint32_t run = RunLength(quietRoom, AudioPassBits, flushRoom, 1);
       if (run > uint32_t(left)) run = uint32_t(left);
-      for (;;) {
-        ChannelPredictor* due;
-        const uint32_t done = DecodeAudioRun(d, w, &in, &at, &channel, &cross, run, &due);
-        left -= int64_t(done);
-        run -= done;
-        if (due == nullptr) {
-          header = run > 0;
-          break;
-        }
-        AdaptChannel(due);
-        if (run == 0) break;
-      }
+      const uint32_t done = DecodeAudioRun(d, w, &in, &at, &channel, &cross, run);
+      left -= int64_t(done);
+      header = done < run;
     } else {
       // A pass starts while the position is quiet (the input's next byte,
       // up to 8 bytes ahead of it, at or before the quiet bit's byte), the

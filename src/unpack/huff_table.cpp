@@ -2,18 +2,30 @@
 
 namespace {
 
-// Fills the quick lookup. Limits of lengths up to QuickBits are multiples of
-// 2^(16 - QuickBits) (or saturated above every peek), so all 16-bit values
-// that share their top QuickBits bits find the same length and symbol as
-// the lowest of them, whenever that length is at most QuickBits.
+// Fills the quick lookup, length by length. The limits never decrease, and
+// those of lengths up to QuickBits are multiples of 2^(16 - QuickBits) (or
+// saturated above every peek), so the prefixes whose codes have length len
+// run from the last length's end to the first at or above limit[len], and
+// the code's index within the length moves every 2^(QuickBits - len) of
+// them: each symbol fills a run of equal entries. Prefixes past the last
+// length up to QuickBits get 0, sent to the limits' search.
 void BuildQuickTable(HuffTable* table) {
   constexpr uint32_t shift = 16 - QuickBits;
-  uint32_t len = 1;
-  for (uint32_t prefix = 0; prefix < (1u << QuickBits); prefix++) {
-    const uint32_t v = prefix << shift;
-    while (len < 15 && v >= table->limit[len]) len++;
-    table->quick[prefix] = len <= QuickBits ? table->fields[SymbolAt(table, v, len)] | len : 0;
+  uint32_t prefix = 0;
+  for (uint32_t len = 1; len <= QuickBits; len++) {
+    const uint32_t end = (table->limit[len] + (1u << shift) - 1) >> shift;
+    const uint32_t start = prefix, step = QuickBits - len;
+    for (uint32_t run = 0; prefix < end; run++) {
+      uint32_t i = table->firstIndex[len] + run;
+      // A position past the alphabet reads slot 0, as SymbolAt does.
+      if (i >= uint32_t(table->symbolCount)) i = 0;
+      const uint32_t entry = table->fields[table->symbols[i]] | len;
+      const uint32_t runEnd = start + ((run + 1) << step);
+      const uint32_t stop = runEnd < end ? runEnd : end;
+      for (; prefix < stop; prefix++) table->quick[prefix] = entry;
+    }
   }
+  for (; prefix < (1u << QuickBits); prefix++) table->quick[prefix] = 0;
 }
 
 }  // namespace
