@@ -17,7 +17,9 @@ void BuildQuickTable(HuffTable* table) {
     const uint32_t start = prefix, step = QuickBits - len;
     for (uint32_t run = 0; prefix < end; run++) {
       uint32_t i = table->firstIndex[len] + run;
-      // A position past the alphabet reads slot 0, as SymbolAt does.
+      // Within these lengths a run never passes the length's own codes
+      // (a saturated limit only cuts its runs short); bounded all the same,
+      // as SymbolAt is.
       if (i >= uint32_t(table->symbolCount)) i = 0;
       const uint32_t entry = table->fields[table->symbols[i]] | len;
       const uint32_t runEnd = start + ((run + 1) << step);
