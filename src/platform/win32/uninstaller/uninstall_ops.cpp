@@ -107,15 +107,22 @@ bool DeleteLocalMachineKey(const char* parent, const char* key) {
 bool RunHiddenToEnd(const char* commandLine, int milliseconds, uint32_t* exitCode) {
   char command[2 * MAX_PATH + 64];
   if (lstrlenA(commandLine) >= int(sizeof command)) return false;
-  lstrcpyA(command, commandLine);  // CreateProcessA may write to it
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &process))
-    return false;
+  // A start refused once is tried again after a second: a loaded system has
+  // refused a start that succeeded when repeated, and a filter whose
+  // unregistration never ran keeps its file.
+  bool started = false;
+  for (int attempt = 0; attempt < 2 && !started; attempt++) {
+    if (attempt > 0) Sleep(1000);
+    lstrcpyA(command, commandLine);  // CreateProcessA may write to it
+    started = CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                             nullptr, &startup, &process) != FALSE;
+  }
+  if (!started) return false;
   const bool ended = WaitForSingleObject(process.hProcess, DWORD(milliseconds)) == WAIT_OBJECT_0;
   DWORD code = 1;
   if (ended) GetExitCodeProcess(process.hProcess, &code);
