@@ -35,10 +35,9 @@ struct DriverSettings {
 };
 
 // Starts program with the command line and working folder given. A start
-// that fails is tried once more after a short wait: Wine's server, busy
-// restoring a prefix on a loaded machine, has refused a start that succeeded
-// at once when repeated. A second failure fails the scenario, with both
-// error codes.
+// that fails is tried once more after a short wait: on a loaded machine Wine
+// has refused a start of Setup.exe once, in a scenario that passed when run
+// again. A second failure fails the scenario, with both error codes.
 PROCESS_INFORMATION StartProgram(const std::wstring& program, std::wstring commandLine,
                                  const std::wstring& folder);
 

@@ -112,9 +112,9 @@ bool RunHiddenToEnd(const char* commandLine, int milliseconds, uint32_t* exitCod
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process = {};
-  // A start refused once is tried again after a second: a loaded system has
-  // refused a start that succeeded when repeated, and a filter whose
-  // unregistration never ran keeps its file.
+  // A start refused once is tried again after a second: a loaded system may
+  // refuse one now and then, and a filter whose unregistration never ran
+  // keeps its file.
   bool started = false;
   for (int attempt = 0; attempt < 2 && !started; attempt++) {
     if (attempt > 0) Sleep(1000);
